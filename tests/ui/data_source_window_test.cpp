@@ -2,6 +2,7 @@
 // source setting, and what the window says when there is none or a download failed.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +151,7 @@ TEST_F(DataSourceWindowTest, WithoutASourceTheWindowSaysSoAndTheDialogStartsDown
     EXPECT_FALSE(std::filesystem::exists(config_ / "data-source.conf"));
     EXPECT_TRUE(NoticeShown(*program));
 
-    answer = acquisition::DataSource{served.Server().HostText(), {"clock.example"}};
+    answer = acquisition::DataSource{served.Server().HostText(), {"clock.example"}, {}};
     program->EditDataSource();
     EXPECT_EQ(acquisition::ReadDataSource(config_ / "data-source.conf"), *answer);
     EXPECT_FALSE(NoticeShown(*program));
@@ -201,19 +202,56 @@ TEST_F(DataSourceWindowTest, ReasonFollowsOnlyTheTextsOfAFailedDownload) {
 }
 
 TEST_F(DataSourceWindowTest, DialogKeepsAHostThatDoesNotParseAndNamesIt) {
-    DataSourceDialog dialog(acquisition::DataSource{"old.example", {}},
+    DataSourceDialog dialog(acquisition::DataSource{"old.example", {}, {}},
                             common::TextTable::English(), nullptr);
     EXPECT_EQ(dialog.ReportHostField()->text(), "old.example");
     dialog.ReportHostField()->setText(QStringLiteral(" reports.example:8080 "));
     dialog.TimeHostsField()->setText(QStringLiteral("a.example, b:99999"));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.ProblemLabel()->text(), "Not a host or host:port: b:99999");
+    EXPECT_EQ(dialog.ProblemLabel()->text(),
+              "Not a host or host:port: b:99999: the port must be a number from 1 to 65535");
     dialog.TimeHostsField()->setText(QStringLiteral("a.example  c.example"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Source(),
-              (acquisition::DataSource{"reports.example:8080", {"a.example", "c.example"}}));
+              (acquisition::DataSource{"reports.example:8080", {"a.example", "c.example"}, {}}));
+}
+
+// The scheme box and the CA file: credentials only with https://, and a warning for a plain
+// source on another computer.
+TEST_F(DataSourceWindowTest, DialogOffersHttpsWithACaFileAndWarnsOfPlainHttp) {
+    DataSourceDialog dialog(acquisition::DataSource{"https://r.example:8443", {}, "/a/ca.pem"},
+                            common::TextTable::English(), nullptr);
+    EXPECT_EQ(dialog.SchemeBox()->currentText(), "https://");
+    EXPECT_EQ(dialog.ReportHostField()->text(), "r.example:8443");
+    EXPECT_EQ(dialog.CaFileField()->text(), "/a/ca.pem");
+    EXPECT_TRUE(dialog.PlainHttpLabel()->isHidden());
+    dialog.SchemeBox()->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.PlainHttpLabel()->isHidden());
+    dialog.ReportHostField()->setText(QStringLiteral("user:secret@r.example"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.ProblemLabel()->text().endsWith(
+        QStringLiteral("a user name and password are sent only over https://")));
+    dialog.ReportHostField()->setText(QStringLiteral("127.0.0.1:8217"));
+    EXPECT_TRUE(dialog.PlainHttpLabel()->isHidden());
+    dialog.SchemeBox()->setCurrentIndex(1);
+    dialog.ReportHostField()->setText(QStringLiteral("user:secret@r.example"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Source(),
+              (acquisition::DataSource{"https://user:secret@r.example", {}, "/a/ca.pem"}));
+}
+
+TEST_F(DataSourceWindowTest, SavedLineThatCannotBeUsedIsNamedInTheNotice) {
+    test::WriteFile(config_ / "data-source.conf", "# mine\nreport_host = u:secret@h:8080\n");
+    auto program = Start("");
+    ASSERT_TRUE(NoticeShown(*program));
+    EXPECT_EQ(program->Window()->Notice()->Text().toStdString(),
+              "The saved data source cannot be used: " + (config_ / "data-source.conf").string() +
+                  ", line 2: report_host = \"u:secret@h:8080\": a user name and password are "
+                  "sent only over https://");
 }
 
 TEST_F(DataSourceWindowTest, OpenDemoDataFillsTheDemoFolderAndOpensItApart) {

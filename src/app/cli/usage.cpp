@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "zarvex-cli [--home DIR] [--lang eng|rus] [--today YYYYMMDD] [--host HOST[:PORT]] "
-    "[--verbose] COMMAND ...";
+    "[--ca-file PATH] [--verbose] COMMAND ...";
 
 constexpr std::string_view kDescription =
     "zarvex-cli runs the day work of the Zarvex desktop program and its calculations without "
@@ -35,7 +35,12 @@ constexpr OptionHelp kGlobalOptions[] = {
     {"--host HOST[:PORT]",
      "the report server of the download commands (default: $ZARVEX_REPORT_HOST, else the "
      "data source chosen in the window, kept in $XDG_CONFIG_HOME/zarvex/data-source.conf; a "
-     "fresh install has none)"},
+     "fresh install has none): HOST[:PORT] over plain HTTP, or https://HOST[:PORT] with the "
+     "server's certificate checked; a user name and password (https://USER:PASSWORD@HOST) "
+     "only with https://"},
+    {"--ca-file PATH",
+     "the CA certificates (PEM) an https:// report server is checked against instead of the "
+     "system's store (default: $ZARVEX_CA_FILE, else the ca_file of the saved data source)"},
     {"--verbose",
      "the calculations (indicators, histogram, tables, history) also print their progress "
      "texts on stderr; without it their stderr holds only what went wrong"},
@@ -51,6 +56,7 @@ constexpr std::string_view kExitStatus =
 constexpr std::string_view kEnvironment[][2] = {
     {"ZARVEX_HOME", "the program folder when --home is not given"},
     {"ZARVEX_REPORT_HOST", "the report server when --host is not given"},
+    {"ZARVEX_CA_FILE", "the CA certificates for https:// when --ca-file is not given"},
     {"XDG_CONFIG_HOME", "where the data source is kept (as zarvex/data-source.conf)"},
     {"XDG_DATA_HOME", "where the program folder of an installed program lies (as zarvex/)"},
 };
